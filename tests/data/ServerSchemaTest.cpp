@@ -5,6 +5,7 @@
 #include "data/CDaoException.h"
 #include "data/PgConnection.h"
 #include "data/Schema.h"
+#include "data/ServerAccess.h"
 #include "support/PgTestServer.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +276,19 @@ TEST(ServerConnectionTest, FailuresAreToldInGermanWithoutThePassword) {
     EXPECT_EQ(uriWithoutPassword(withPassword).find("Geheim123"), std::string::npos);
     EXPECT_EQ(uriWithoutPassword("postgresql://band:Geheim123@server/kavio"),
               "postgresql://band:***@server/kavio");
+    // What the settings keep has no password at all, in whichever form it was given.
+    for (const auto& [given, kept] : std::vector<std::pair<std::string, std::string>>{
+             {"postgresql://band:Geheim123@server/kavio", "postgresql://band@server/kavio"},
+             {"postgresql://server/kavio?password=Geheim123", "postgresql://server/kavio"},
+             {"postgresql://server/kavio?password=Geheim123&sslmode=require",
+              "postgresql://server/kavio?sslmode=require"},
+             {"postgresql://server/kavio?sslmode=require&password=Geheim123",
+              "postgresql://server/kavio?sslmode=require"},
+             {"host=server dbname=kavio password=Geheim123 user=band",
+              "host=server dbname=kavio user=band"},
+             {"postgresql://server/kavio?sslmode=verify-full",
+              "postgresql://server/kavio?sslmode=verify-full"}})
+        EXPECT_EQ(ServerAccess::withoutPassword(given), kept) << given;
 
     // Parameters travel apart from the SQL: a quote is just a character, NULL is NULL.
     PgConnection connection(PgTestServer::uri().toStdString());
