@@ -277,6 +277,15 @@ TEST(ServerConnectionTest, FailuresAreToldInGermanWithoutThePassword) {
               "postgresql://server/kavio?sslmode=verify-full"}})
         EXPECT_EQ(ServerAccess::withoutPassword(given), kept) << given;
 
+    // The login form names the database and suggests the role the URI names.
+    const ServerAddress remote = addressOf("postgresql://band:Geheim123@server/kavio");
+    EXPECT_EQ(remote.shownName, QStringLiteral("kavio auf server"));
+    EXPECT_EQ(remote.user, QStringLiteral("band"));
+    const ServerAddress local = addressOf("postgresql:///kavio?host=/run/postgresql");
+    EXPECT_EQ(local.shownName, QStringLiteral("kavio"));
+    EXPECT_TRUE(local.user.isEmpty());
+    EXPECT_TRUE(addressOf("postgresql://[kaputt").shownName.isEmpty());
+
     // Parameters travel apart from the SQL: a quote is just a character, NULL is NULL.
     PgConnection connection(PgTestServer::uri().toStdString());
     const PgResult echoed = connection.query("SELECT $1::text, $2::text IS NULL",
